@@ -100,6 +100,9 @@ TEST(Manifest, WrittenManifestReadsBackAndMalformedOnesSayWhy)
         {Replaced(good, "\"file\": \"app.bin\"", "\"file\": \"../app.bin\""), "not a file name"},
         {Replaced(good, "\"notes\": \"notes\"", "\"notes\": \"a\\u001b[2J\""), "holds control characters"},
         {Replaced(good, "\"SIM-BOARD-*\"", "\"\""), "a pattern is empty"},
+        {Replaced(good, "\"SIM-BOARD-*\"", ""), "not a list of 1 to 32 patterns"},
+        {Replaced(good, "\"file\": \"app.bin\",", ""), "field \"file\" is missing"},
+        {Replaced(good, "\"torvex-manifest\"", "\"torvex-manifests\""), "it is not a torvex-manifest"},
     };
     for (const auto& row : kMalformed) {
         ManifestRead bad = ParseManifest(row.text);
@@ -129,6 +132,12 @@ TEST(Manifest, KeysInEveryFormOpensslWritesAndSignaturesInDerAndRaw)
     EXPECT_EQ(KeyFingerprint(pkcs8.publicKey), kReleaseFingerprint);
     EXPECT_EQ(KeyFingerprint(publicKey), kReleaseFingerprint);
 
+    auto publicPem = [](const std::string& der) {
+        return "-----BEGIN PUBLIC KEY-----\n" + Base64Encode(der) + "\n-----END PUBLIC KEY-----\n";
+    };
+    std::string offCurve;
+    ASSERT_TRUE(PemBlock(Data("release.pub.pem"), "PUBLIC KEY", &offCurve));
+    offCurve.back() ^= 1;  // y no longer fits x
     const struct {
         std::string pem;
         bool isPrivate;
@@ -137,8 +146,8 @@ TEST(Manifest, KeysInEveryFormOpensslWritesAndSignaturesInDerAndRaw)
         {Data("release.pub.pem"), true, "holds a public key"},
         {Data("release.pem"), false, "holds a private key"},
         {"-----BEGIN ENCRYPTED PRIVATE KEY-----\nAAAA\n-----END ENCRYPTED PRIVATE KEY-----\n", true, "encrypted"},
-        {"-----BEGIN PUBLIC KEY-----\n" + Base64Encode("\x30\x03\x02\x01\x01") + "\n-----END PUBLIC KEY-----\n", false,
-         "not a well-formed public key"},
+        {publicPem("\x30\x03\x02\x01\x01"), false, "not a well-formed public key"},
+        {publicPem(offCurve), false, "not a P-256 point"},
         {Replaced(Data("release.pub.pem"), "-----END", "*-----END"), false, "no PEM public key"},
     };
     for (const auto& row : kRefused) {
@@ -156,9 +165,13 @@ TEST(Manifest, KeysInEveryFormOpensslWritesAndSignaturesInDerAndRaw)
     std::string back;
     ASSERT_TRUE(SignatureDerToRaw(der, &back));
     EXPECT_EQ(back, raw);
-    for (const std::string& bad : {der + '\0', std::string("\x30\x07\x02\x01\x01\x02\x02\x00\x05", 9),
-                                   std::string("\x30\x06\x02\x01\x01\x02\x01\x85", 8)})
-        EXPECT_FALSE(SignatureDerToRaw(bad, &back));  // trailing byte, not minimal, negative
+    // Trailing byte, not minimal, negative, a length one past the sequence's end and one past
+    // the integer's, a long-form length for a short one.
+    for (const std::string& bad :
+         {der + '\0', std::string("\x30\x07\x02\x01\x01\x02\x02\x00\x05", 9),
+          std::string("\x30\x06\x02\x01\x01\x02\x01\x85", 8), std::string("\x30\x07\x02\x01\x01\x02\x01\x05", 8),
+          std::string("\x30\x06\x02\x01\x01\x02\x02\x05", 8), std::string("\x30\x81\x06\x02\x01\x01\x02\x01\x05", 9)})
+        EXPECT_FALSE(SignatureDerToRaw(bad, &back)) << HexOf(bad);
 }
 
 TEST(Manifest, BoardPatternsAndVersions)
@@ -171,6 +184,8 @@ TEST(Manifest, BoardPatternsAndVersions)
              {"LAB-??", "LAB-7", false},
              {"*-7*", "A-B-C-77", true},
              {"A*B*C", "AXXBXXCX", false},
+             {"LAB-07", "LAB-070", false},
+             {"LAB-07", "LAB-0", false},
          })
         EXPECT_EQ(BoardMatches(pattern, reference), matches) << pattern << " " << reference;
 
@@ -287,6 +302,16 @@ TEST(Manifest, EachRefusalNamesItsReason)
          {true, true},
          ManifestRefusal::kEdited,
          "its manifest was edited after release-2026.pem (key " + kReleaseKeyForPeople + ") signed it"},
+        {"banner that differs only in its last field",
+         [](Release& r) {
+             r.Make("");
+             WriteFile(r.manifest, Replaced(ReadFile(r.manifest), "\"2026120\"", "\"2026121\""));
+         },
+         "SIM-BOARD-0001",
+         "",
+         {true, false},
+         ManifestRefusal::kBanner,
+         "field 5 of the file's banner is \"2026120\", its manifest says \"2026121\""},
         {"signature damaged",
          [](Release& r) {
              r.Make("release.pem");
