@@ -1,6 +1,7 @@
 #include "manifest/key_formats.h"
 
 #include "manifest/p256_curve.h"
+#include "words/messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,17 +90,17 @@ private:
 bool ReadPoint(const std::string& bits, EcPublicKey* key, std::string* problem)
 {
     if (bits.size() == 34 && bits[0] == 0 && (bits[1] == 0x02 || bits[1] == 0x03)) {
-        *problem = "its public key is a compressed point: write it uncompressed (openssl's default)";
+        *problem = Say(Message::kProblemKeyCompressed);
         return false;
     }
     if (bits.size() != 66 || bits[0] != 0 || bits[1] != 0x04) {
-        *problem = "its public key is not a P-256 point";
+        *problem = Say(Message::kProblemKeyNotPoint);
         return false;
     }
     std::memcpy(key->x.data(), bits.data() + 2, 32);
     std::memcpy(key->y.data(), bits.data() + 34, 32);
     if (!OnP256Curve(key->x, key->y)) {
-        *problem = "its public key is not a P-256 point";
+        *problem = Say(Message::kProblemKeyNotPoint);
         return false;
     }
     return true;
@@ -108,7 +109,7 @@ bool ReadPoint(const std::string& bits, EcPublicKey* key, std::string* problem)
 // SEC1 ECPrivateKey. `curveNamed`: an enclosing PKCS#8 structure named prime256v1 already.
 bool ReadEcPrivateKey(const std::string& der, bool curveNamed, EcPrivateKey* key, std::string* problem)
 {
-    *problem = "it is not a well-formed EC private key";
+    *problem = Say(Message::kProblemKeyNotEcPrivate);
     Der outer(der), body, secret, parameters, publicPart, bits;
     if (!outer.Read(kSequence, &body) || !outer.AtEnd() || !body.ReadExactly(kInteger, std::string("\x02\x01\x01", 3))
         || !body.Read(kOctetString, &secret))
@@ -122,17 +123,17 @@ bool ReadEcPrivateKey(const std::string& der, bool curveNamed, EcPrivateKey* key
         if (!body.Read(kContext0, &parameters))
             return false;
         if (!parameters.ReadExactly(kObjectId, Prime256v1Oid()) || !parameters.AtEnd()) {
-            *problem = "it is not a P-256 key (curve prime256v1)";
+            *problem = Say(Message::kProblemKeyNotP256);
             return false;
         }
         curveNamed = true;
     }
     if (!curveNamed) {
-        *problem = "it does not name its curve";
+        *problem = Say(Message::kProblemKeyNoCurve);
         return false;
     }
     if (!body.NextIs(kContext1)) {
-        *problem = "it does not carry its public key: write it again with openssl ec -in KEY -out KEY";
+        *problem = Say(Message::kProblemKeyNoPublicPart);
         return false;
     }
     if (!body.Read(kContext1, &publicPart) || !publicPart.Read(kBitString, &bits) || !publicPart.AtEnd()
@@ -144,17 +145,17 @@ bool ReadEcPrivateKey(const std::string& der, bool curveNamed, EcPrivateKey* key
 // PKCS#8 PrivateKeyInfo around a SEC1 key.
 bool ReadPkcs8(const std::string& der, EcPrivateKey* key, std::string* problem)
 {
-    *problem = "it is not a well-formed private key";
+    *problem = Say(Message::kProblemKeyNotPrivate);
     Der outer(der), body, algorithm, inner;
     if (!outer.Read(kSequence, &body) || !outer.AtEnd() || !body.ReadExactly(kInteger, std::string("\x02\x01\x00", 3))
         || !body.Read(kSequence, &algorithm))
         return false;
     if (!algorithm.ReadExactly(kObjectId, EcPublicKeyOid())) {
-        *problem = "it is not an EC key";
+        *problem = Say(Message::kProblemKeyNotEc);
         return false;
     }
     if (!algorithm.ReadExactly(kObjectId, Prime256v1Oid()) || !algorithm.AtEnd()) {
-        *problem = "it is not a P-256 key (curve prime256v1)";
+        *problem = Say(Message::kProblemKeyNotP256);
         return false;
     }
     // Attributes may follow the key; they say nothing the signature needs.
@@ -290,20 +291,20 @@ bool ParsePublicKeyPem(const std::string& pem, EcPublicKey* key, std::string* pr
     std::string der;
     if (!PemBlock(pem, "PUBLIC KEY", &der)) {
         *problem = HasBlock(pem, "EC PRIVATE KEY") || HasBlock(pem, "PRIVATE KEY")
-            ? "it holds a private key, not a public one: keep private keys away from here"
-            : "it holds no PEM public key (-----BEGIN PUBLIC KEY-----)";
+            ? Say(Message::kProblemKeyIsPrivate)
+            : Say(Message::kProblemKeyNoPublicPem);
         return false;
     }
-    *problem = "it is not a well-formed public key";
+    *problem = Say(Message::kProblemKeyNotPublic);
     Der outer(der), body, algorithm, bits;
     if (!outer.Read(kSequence, &body) || !outer.AtEnd() || !body.Read(kSequence, &algorithm))
         return false;
     if (!algorithm.ReadExactly(kObjectId, EcPublicKeyOid())) {
-        *problem = "it is not an EC key";
+        *problem = Say(Message::kProblemKeyNotEc);
         return false;
     }
     if (!algorithm.ReadExactly(kObjectId, Prime256v1Oid()) || !algorithm.AtEnd()) {
-        *problem = "it is not a P-256 key (curve prime256v1)";
+        *problem = Say(Message::kProblemKeyNotP256);
         return false;
     }
     if (!body.Read(kBitString, &bits) || !body.AtEnd())
@@ -315,15 +316,14 @@ bool ParsePrivateKeyPem(const std::string& pem, EcPrivateKey* key, std::string* 
 {
     std::string der;
     if (HasBlock(pem, "ENCRYPTED PRIVATE KEY") || pem.find("Proc-Type: 4,ENCRYPTED") != std::string::npos) {
-        *problem = "it is encrypted: decrypt a copy for signing (openssl pkey -in KEY -out PLAIN)";
+        *problem = Say(Message::kProblemKeyEncrypted);
         return false;
     }
     if (PemBlock(pem, "EC PRIVATE KEY", &der))
         return ReadEcPrivateKey(der, false, key, problem);
     if (PemBlock(pem, "PRIVATE KEY", &der))
         return ReadPkcs8(der, key, problem);
-    *problem = HasBlock(pem, "PUBLIC KEY") ? "it holds a public key: signing needs the private key"
-                                           : "it holds no PEM private key (-----BEGIN EC PRIVATE KEY-----)";
+    *problem = HasBlock(pem, "PUBLIC KEY") ? Say(Message::kProblemKeyIsPublic) : Say(Message::kProblemKeyNoPrivatePem);
     return false;
 }
 
